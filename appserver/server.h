@@ -4,6 +4,8 @@
 
 namespace appserver {
 
+class MethodTable;
+
 struct Options {
     // "sqlite:PATH" or "postgresql://user:pass@host/db" (any libpq connect string
     // after "postgresql:" works too).
@@ -30,6 +32,9 @@ public:
     // direct queries: ("sqlite3", "/path/db") or ("postgresql", "dbname=...").
     std::string backendName() const;
     std::string connectString() const;
+    // The method table, filled with every method at construction; more may be
+    // added before start() (the tests add methods of their own).
+    MethodTable& methods();
 
 private:
     struct Impl;
